@@ -90,9 +90,15 @@ bool WriteProgramStub(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "Usage: %s FOLDER\nWrites the demo Palm Desktop folder.\n",
-                     argc > 0 ? argv[0] : "tabrel-make-demo");
+    const char* self = argc > 0 ? argv[0] : "tabrel-make-demo";
+    // An option is never taken for the folder: "--help" once wrote a demo folder of that name.
+    const std::string argument = argc == 2 ? argv[1] : "";
+    if (argument == "-h" || argument == "--help") {
+        std::printf("Usage: %s FOLDER\nWrites the demo Palm Desktop folder.\n", self);
+        return 0;
+    }
+    if (argc != 2 || argument.empty() || argument.front() == '-') {
+        std::fprintf(stderr, "Usage: %s FOLDER\nWrites the demo Palm Desktop folder.\n", self);
         return 2;
     }
     // The same times, and so the same bytes, wherever it runs.
