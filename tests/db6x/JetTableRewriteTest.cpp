@@ -50,9 +50,10 @@ std::vector<std::string> SortedExport(const std::string& path, const std::string
     return rows;
 }
 
-// Every user table of every reference file, rewritten with its own rows in reverse order
-// and one new row, reads as before with that row, and the whole file passes the checks; a table
-// that cannot be written says why, and its file stays as it was.
+// Every user table of every reference file, rewritten one after the other (each into the
+// file the last rewrite wrote) with its own rows in reverse order and one new row, reads as
+// before with that row, and the file of all the rewrites passes the checks; a table that cannot
+// be written says why.
 TEST(JetTableRewrite, EveryReferenceTableRewrittenReadsTheSame) {
     const std::vector<fs::path> files = ReferenceFiles();
     if (files.empty()) {
@@ -61,10 +62,12 @@ TEST(JetTableRewrite, EveryReferenceTableRewrittenReadsTheSame) {
     TempDir dir;
     int rewritten = 0;
     for (const fs::path& path : files) {
-        const Bytes file = ReadFile(path);
+        Bytes file = ReadFile(path);
         std::string error;
         const auto catalogue = ReadJetCatalogue(file, error);
         ASSERT_TRUE(catalogue) << error;
+        const std::string out = dir.File(path.filename().string());
+        WriteFile(out, file);
         for (const JetCatalogueTable& entry : *catalogue) {
             if (entry.isSystem) {
                 continue;
@@ -85,26 +88,26 @@ TEST(JetTableRewrite, EveryReferenceTableRewrittenReadsTheSame) {
                 }
             }
             table.rows.push_back(added);
-            const auto written =
+            auto written =
                 RewriteJetTable(file, table.definition, table.rows, lastAutoNumber, error);
             if (!written) {
                 std::cout << path.filename().string() << " " << name << ": " << error << "\n";
                 EXPECT_FALSE(error.empty());
                 continue;
             }
-            const std::string out = dir.File("rewritten.mdb");
-            WriteFile(out, *written);
+            file = std::move(*written);
+            WriteFile(out, file);
             // Every row as it was, and the new one.
             const std::vector<std::string> before = SortedExport(path.string(), name);
             const std::vector<std::string> after = SortedExport(out, name);
             EXPECT_EQ(after.size(), before.size() + 1);
             EXPECT_TRUE(std::includes(after.begin(), after.end(), before.begin(), before.end()));
-            CheckAgainstMdbtools(out);
-            int checked = 0;
-            int leftOut = 0;
-            CheckIndexes(out, checked, leftOut);
             ++rewritten;
         }
+        CheckAgainstMdbtools(out);
+        int checked = 0;
+        int leftOut = 0;
+        CheckIndexes(out, checked, leftOut);
     }
     EXPECT_GT(rewritten, 30);
 }
