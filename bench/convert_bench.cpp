@@ -108,7 +108,8 @@ std::uintmax_t FileSize(const std::string& path) {
     return error ? 0 : size;
 }
 
-// A fresh folder, removed with everything in it by the process that made it.
+// A fresh folder, removed with everything in it by the process that made it, unless
+// TABREL_BENCH_KEEP is set (to profile a conversion of its files afterwards).
 class ScratchFolder {
   public:
     ScratchFolder() : m_owner(getpid()) {
@@ -121,6 +122,10 @@ class ScratchFolder {
     ~ScratchFolder() {
         std::error_code error;
         if (!m_path.empty() && getpid() == m_owner) {
+            if (std::getenv("TABREL_BENCH_KEEP") != nullptr) {
+                std::printf("Kept %s\n", m_path.c_str());
+                return;
+            }
             std::filesystem::remove_all(m_path, error);
         }
     }

@@ -11,6 +11,13 @@ inline std::string CutText(std::string_view text, std::size_t maxChars) {
     return std::string(text.substr(0, maxChars));
 }
 
+// Copies from into to, cut to maxChars bytes, unless from is empty (which leaves to as it is).
+inline void PutText(std::string& to, std::string_view from, std::size_t maxChars) {
+    if (!from.empty()) {
+        to = from.substr(0, maxChars);
+    }
+}
+
 // ASCII letter-case folding; bytes of 0x80 and above are compared as they are.
 inline char FoldCase(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -20,7 +20,7 @@ void ShowError(QWidget* owner, const UserMessage& message) {
                    QString::fromStdString(message.text));
 }
 
-QString FromAnsi(const std::string& text) {
+QString FromAnsi(std::string_view text) {
     return QString::fromStdString(AnsiToUtf8(text));
 }
 

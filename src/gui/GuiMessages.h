@@ -4,6 +4,7 @@
 #include <QMessageBox>
 #include <QString>
 #include <string>
+#include <string_view>
 
 #include "misc/UserMessage.h"
 
@@ -18,7 +19,7 @@ void ShowError(QWidget* owner, const UserMessage& message);
 
 // Texts of the Palm Desktop data and the CSV files cross the widgets in the ANSI code page's
 // bytes; Qt holds Unicode.
-QString FromAnsi(const std::string& text);
+QString FromAnsi(std::string_view text);
 std::string ToAnsi(const QString& text);
 
 // Opens a file, folder or address with the desktop's handler; false when none could start.

@@ -50,12 +50,12 @@ QRadioButton* MakeRadio(const char* name, const QString& caption, QWidget* paren
     return MakeShowingButton<QRadioButton>(name, caption, parent);
 }
 
-void ShowText(QLineEdit* box, const std::string& text) {
+void ShowText(QLineEdit* box, std::string_view text) {
     box->setText(FromAnsi(text));
     box->setCursorPosition(0);
 }
 
-void ShowText(QPlainTextEdit* box, const std::string& text) {
+void ShowText(QPlainTextEdit* box, std::string_view text) {
     QString shown = FromAnsi(text);
     shown.replace("\r\n", "\n");
     shown.replace('\r', '\n');

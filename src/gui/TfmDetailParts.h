@@ -13,6 +13,7 @@
 #include <QString>
 #include <QVBoxLayout>
 #include <string>
+#include <string_view>
 
 namespace tabrel {
 
@@ -27,8 +28,8 @@ QCheckBox* MakeCheck(const char* name, const QString& caption, QWidget* parent);
 QRadioButton* MakeRadio(const char* name, const QString& caption, QWidget* parent);
 
 // Record texts (ANSI) into the boxes; a memo shows CR LF line breaks as line breaks.
-void ShowText(QLineEdit* box, const std::string& text);
-void ShowText(QPlainTextEdit* box, const std::string& text);
+void ShowText(QLineEdit* box, std::string_view text);
+void ShowText(QPlainTextEdit* box, std::string_view text);
 
 // Ends a detail dialog's layout with its "&Close" button (btnClose), fixes the dialog's
 // size and centres it on the desktop.

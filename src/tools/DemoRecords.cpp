@@ -108,7 +108,7 @@ CommTaskRec MakeTask(const Task& t) {
 CommNoteRec MakeMemo(std::string_view category, std::string_view text, bool isPrivate = false) {
     CommNoteRec rec;
     rec.m_szNote = A(text);
-    rec.m_szSubject = rec.m_szNote.substr(0, rec.m_szNote.find("\r\n"));
+    rec.m_szSubject = rec.m_szNote.view().substr(0, rec.m_szNote.view().find("\r\n"));
     rec.m_szCategory = A(category);
     rec.m_bPrivate = isPrivate ? 1 : 0;
     return rec;

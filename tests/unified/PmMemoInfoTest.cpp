@@ -98,7 +98,7 @@ std::vector<std::string> Notes(PmMemoInfo& memos) {
     std::vector<std::string> notes;
     for (const CommNoteRec* note = memos.GetCommMgr().GetFirst(); note != nullptr;
          note = memos.GetCommMgr().GetNext()) {
-        notes.push_back(note->m_szNote);
+        notes.push_back(note->m_szNote.str());
     }
     return notes;
 }

@@ -278,16 +278,16 @@ std::size_t CommAddrMgr::TextSize(const CommFieldRow& row) {
     return static_cast<std::size_t>(row.m_nNumber2);
 }
 
-std::string* CommAddrMgr::TextMember(CommAddrRec& rec, std::int32_t id) {
+CommText* CommAddrMgr::TextMember(CommAddrRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
-const std::string* CommAddrMgr::TextMember(const CommAddrRec& rec, std::int32_t id) {
+const CommText* CommAddrMgr::TextMember(const CommAddrRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
 bool CommAddrMgr::AppendFieldKey(const CommAddrRec& rec, std::int32_t id, CommFieldKey& key) {
-    if (const std::string* text = TextMember(rec, id)) {
+    if (const CommText* text = TextMember(rec, id)) {
         key.AddText(*text, true);
         return true;
     }
@@ -333,7 +333,7 @@ bool CommAddrMgr::FieldText(const CommAddrRec& rec, const CommFieldRow& row, std
     if (id == Id::kId) {
         return false;
     }
-    if (const std::string* member = TextMember(rec, id)) {
+    if (const CommText* member = TextMember(rec, id)) {
         CommPutText(text, *member, size);
         return true;
     }

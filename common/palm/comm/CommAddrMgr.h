@@ -35,8 +35,8 @@ class CommAddrMgr final : public CommMgr<CommAddrMgr, CommAddrRec> {
 
     static std::span<const CommFieldRow> Catalogue();
     static std::size_t TextSize(const CommFieldRow& row);
-    static std::string* TextMember(CommAddrRec& rec, std::int32_t id);
-    static const std::string* TextMember(const CommAddrRec& rec, std::int32_t id);
+    static CommText* TextMember(CommAddrRec& rec, std::int32_t id);
+    static const CommText* TextMember(const CommAddrRec& rec, std::int32_t id);
     static bool AppendFieldKey(const CommAddrRec& rec, std::int32_t id, CommFieldKey& key);
     static void MergeFields(CommAddrRec& to, const CommAddrRec& from,
                             const std::optional<CommFieldSet>& carried);

@@ -7,9 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "palm/comm/CommSource.h"
+#include "palm/comm/CommText.h"
 
 namespace tabrel {
 
@@ -106,90 +106,90 @@ struct CommAddrRec {
     static constexpr std::size_t kCustomCount = 10;  // the tenth has no identifier
     static constexpr std::size_t kCustomLabelCount = 9;
 
-    std::string m_szFirstName;    // 1 (32)
-    std::string m_szLastName;     // 3 (32)
-    std::string m_szMiddleName;   // 2 (32)
-    std::string m_szPrefix;       // 4 (32)
-    std::string m_szSuffix;       // 5 (32)
-    std::string m_szNickName;     // 6 (32)
-    std::string m_szDisplayName;  // 7 (32)
-    std::int32_t m_nGender = 0;   // 8
+    CommText m_szFirstName;      // 1 (32)
+    CommText m_szLastName;       // 3 (32)
+    CommText m_szMiddleName;     // 2 (32)
+    CommText m_szPrefix;         // 4 (32)
+    CommText m_szSuffix;         // 5 (32)
+    CommText m_szNickName;       // 6 (32)
+    CommText m_szDisplayName;    // 7 (32)
+    std::int32_t m_nGender = 0;  // 8
 
-    std::string m_szWorkStreet;    // 9 (256)
-    std::string m_szWorkCity;      // 10 (32)
-    std::string m_szWorkState;     // 11 (32)
-    std::string m_szWorkPostal;    // 12 (16)
-    std::string m_szWorkCountry;   // 13 (32)
-    std::string m_szHomeStreet;    // 14 (256)
-    std::string m_szHomeCity;      // 15 (32)
-    std::string m_szHomeState;     // 16 (32)
-    std::string m_szHomePostal;    // 17 (16)
-    std::string m_szHomeCountry;   // 18 (32)
-    std::string m_szOtherStreet;   // 19 (256)
-    std::string m_szOtherCity;     // 20 (32)
-    std::string m_szOtherState;    // 21 (32)
-    std::string m_szOtherPostal;   // 22 (16)
-    std::string m_szOtherCountry;  // 23 (32)
+    CommText m_szWorkStreet;    // 9 (256)
+    CommText m_szWorkCity;      // 10 (32)
+    CommText m_szWorkState;     // 11 (32)
+    CommText m_szWorkPostal;    // 12 (16)
+    CommText m_szWorkCountry;   // 13 (32)
+    CommText m_szHomeStreet;    // 14 (256)
+    CommText m_szHomeCity;      // 15 (32)
+    CommText m_szHomeState;     // 16 (32)
+    CommText m_szHomePostal;    // 17 (16)
+    CommText m_szHomeCountry;   // 18 (32)
+    CommText m_szOtherStreet;   // 19 (256)
+    CommText m_szOtherCity;     // 20 (32)
+    CommText m_szOtherState;    // 21 (32)
+    CommText m_szOtherPostal;   // 22 (16)
+    CommText m_szOtherCountry;  // 23 (32)
 
-    std::string m_szHomePhone;      // 24 (24)
-    std::string m_szWorkPhone;      // 25 (24)
-    std::string m_szMobilePhone;    // 26 (24)
-    std::string m_szPrimaryPhone;   // 28 (24)
-    std::string m_szOtherPhone;     // 27 (24)
-    std::string m_szCallbackPhone;  // 29 (24)
-    std::string m_szRadioPhone;     // 31 (24)
-    std::string m_szCarPhone;       // 30 (24)
-    std::string m_szWorkPhone2;     // 32 (24)
-    std::string m_szHomePhone2;     // 33 (24)
-    std::string m_szWorkFax;        // 34 (24)
-    std::string m_szHomeFax;        // 35 (24)
-    std::string m_szPager;          // 36 (24)
+    CommText m_szHomePhone;      // 24 (24)
+    CommText m_szWorkPhone;      // 25 (24)
+    CommText m_szMobilePhone;    // 26 (24)
+    CommText m_szPrimaryPhone;   // 28 (24)
+    CommText m_szOtherPhone;     // 27 (24)
+    CommText m_szCallbackPhone;  // 29 (24)
+    CommText m_szRadioPhone;     // 31 (24)
+    CommText m_szCarPhone;       // 30 (24)
+    CommText m_szWorkPhone2;     // 32 (24)
+    CommText m_szHomePhone2;     // 33 (24)
+    CommText m_szWorkFax;        // 34 (24)
+    CommText m_szHomeFax;        // 35 (24)
+    CommText m_szPager;          // 36 (24)
 
-    std::string m_szEmail;   // 37 (64)
-    std::string m_szEmail2;  // 38 (64)
-    std::string m_szEmail3;  // 39 (64)
+    CommText m_szEmail;   // 37 (64)
+    CommText m_szEmail2;  // 38 (64)
+    CommText m_szEmail3;  // 39 (64)
 
-    std::string m_szWorkHomePage;      // 41 (256)
-    std::string m_szPersonalHomePage;  // 40 (256)
-    std::string m_szFtpSite;           // 42 (256)
-    std::string m_szNote;              // 43 (8192)
+    CommText m_szWorkHomePage;      // 41 (256)
+    CommText m_szPersonalHomePage;  // 40 (256)
+    CommText m_szFtpSite;           // 42 (256)
+    CommText m_szNote;              // 43 (8192)
     // Custom 1 to 9 are 44 to 52 (64 each); the tenth slot has no identifier.
-    std::array<std::string, kCustomCount> m_szCustom;
+    std::array<CommText, kCustomCount> m_szCustom;
 
-    std::string m_szCompany;         // 53 (64)
-    std::string m_szTitle;           // 55 (32)
-    std::string m_szDepartment;      // 54 (32)
-    std::string m_szIm1;             // 56 (32)
-    std::string m_szIm2;             // 57 (32)
-    std::string m_szManagerName;     // 58 (32)
-    std::string m_szAssistantName;   // 59 (32)
-    std::string m_szAssistantPhone;  // 60 (24)
-    std::string m_szSpouseName;      // 61 (32)
-    std::string m_szChildrenNames;   // 62 (32)
-    std::string m_szProfession;      // 63 (64)
-    std::string m_szHobby;           // 64 (64)
-    std::string m_szAccount;         // 65 (32)
+    CommText m_szCompany;         // 53 (64)
+    CommText m_szTitle;           // 55 (32)
+    CommText m_szDepartment;      // 54 (32)
+    CommText m_szIm1;             // 56 (32)
+    CommText m_szIm2;             // 57 (32)
+    CommText m_szManagerName;     // 58 (32)
+    CommText m_szAssistantName;   // 59 (32)
+    CommText m_szAssistantPhone;  // 60 (24)
+    CommText m_szSpouseName;      // 61 (32)
+    CommText m_szChildrenNames;   // 62 (32)
+    CommText m_szProfession;      // 63 (64)
+    CommText m_szHobby;           // 64 (64)
+    CommText m_szAccount;         // 65 (32)
 
     double m_dBirthday = 0.0;     // 67, a variant date (days since 30 December 1899)
     double m_dAnniversary = 0.0;  // 66, as the birthday
 
-    std::string m_szKeyword;         // 68 (64)
-    std::string m_szLanguage;        // 69 (64)
-    std::string m_szLocation;        // 70 (64)
-    std::string m_szMhsCommonName;   // 71 (32)
-    std::string m_szCustomerId;      // 72 (32)
-    std::string m_szGovernmentId;    // 73 (32)
-    std::string m_szOrganizationId;  // 74 (32)
-    std::string m_szCategory;        // 75 (256)
+    CommText m_szKeyword;         // 68 (64)
+    CommText m_szLanguage;        // 69 (64)
+    CommText m_szLocation;        // 70 (64)
+    CommText m_szMhsCommonName;   // 71 (32)
+    CommText m_szCustomerId;      // 72 (32)
+    CommText m_szGovernmentId;    // 73 (32)
+    CommText m_szOrganizationId;  // 74 (32)
+    CommText m_szCategory;        // 75 (256)
 
     double m_dCreationTime = 0.0;          // 76, as the birthday
     double m_dLastModificationTime = 0.0;  // 77, as the birthday
 
     // 78 Source Type and 79 Status are the source part's.
-    std::string m_szId;           // 80 (64)
+    CommText m_szId;              // 80 (64)
     std::int32_t m_nPrivate = 0;  // 81
     // Custom Label 1 to 9 are 82 to 90 (64 each).
-    std::array<std::string, kCustomLabelCount> m_szCustomLabel;
+    std::array<CommText, kCustomLabelCount> m_szCustomLabel;
 
     CommSource m_source;
 };

@@ -65,11 +65,11 @@ std::size_t CommDateMgr::TextSize(const CommFieldRow& row) {
     return static_cast<std::size_t>(row.m_nNumber1);
 }
 
-std::string* CommDateMgr::TextMember(CommDateRec& rec, std::int32_t id) {
+CommText* CommDateMgr::TextMember(CommDateRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
-const std::string* CommDateMgr::TextMember(const CommDateRec& rec, std::int32_t id) {
+const CommText* CommDateMgr::TextMember(const CommDateRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
@@ -138,7 +138,7 @@ void CommDateMgr::MergeFields(CommDateRec& to, const CommDateRec& from,
 
 bool CommDateMgr::FieldText(const CommDateRec& rec, const CommFieldRow& row, std::string& text,
                             std::size_t size) {
-    if (const std::string* member = TextMember(rec, row.m_nId)) {
+    if (const CommText* member = TextMember(rec, row.m_nId)) {
         CommPutText(text, *member, size);
         return true;
     }

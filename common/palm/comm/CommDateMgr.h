@@ -36,8 +36,8 @@ class CommDateMgr final : public CommMgr<CommDateMgr, CommDateRec> {
 
     static std::span<const CommFieldRow> Catalogue();
     static std::size_t TextSize(const CommFieldRow& row);
-    static std::string* TextMember(CommDateRec& rec, std::int32_t id);
-    static const std::string* TextMember(const CommDateRec& rec, std::int32_t id);
+    static CommText* TextMember(CommDateRec& rec, std::int32_t id);
+    static const CommText* TextMember(const CommDateRec& rec, std::int32_t id);
     static bool AppendFieldKey(const CommDateRec& rec, std::int32_t id, CommFieldKey& key);
     static void MergeFields(CommDateRec& to, const CommDateRec& from,
                             const std::optional<CommFieldSet>& carried);

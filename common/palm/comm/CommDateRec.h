@@ -5,11 +5,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "misc/CxDateTime.h"
 #include "palm/comm/CommRepeat.h"
 #include "palm/comm/CommSource.h"
+#include "palm/comm/CommText.h"
 
 namespace tabrel {
 
@@ -39,20 +39,20 @@ struct CommDateRec {
     static constexpr std::size_t kLocationSize = 256;
     static constexpr std::size_t kCategorySize = 64;
 
-    std::string m_szDescription;  // 1 (256)
-    std::int32_t m_bAllDay = 0;   // 13
+    CommText m_szDescription;    // 1 (256)
+    std::int32_t m_bAllDay = 0;  // 13
     // 2 Start Time, 4 Start Date Time and 6 Date read the start; 3 End Time and
     // 5 End Date Time the end.
     DateTimeFields m_start;
     DateTimeFields m_end;
     std::int32_t m_bAlarm = 0;    // 12
-    std::string m_szNote;         // 7 (8192)
-    std::string m_szLocation;     // 9 (256)
+    CommText m_szNote;            // 7 (8192)
+    CommText m_szLocation;        // 9 (256)
     CommRepeat m_repeat;          // 14
     std::int32_t m_bPrivate = 0;  // 8
-    std::string m_szCategory;     // 11 (64)
+    CommText m_szCategory;        // 11 (64)
     // A second category text (64) that travels and merges with the first.
-    std::string m_szCategory2;
+    CommText m_szCategory2;
     std::int32_t m_nImportance = 0;  // 10
 
     std::int32_t m_bAlarmSet = 0;

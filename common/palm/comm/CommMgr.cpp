@@ -61,17 +61,13 @@ void CommFieldKey::EndField(std::size_t start) {
     AppendBytes(m_text, m_text.size() - start);
 }
 
-void CommPutText(std::string& out, std::string_view text, std::size_t size) {
-    out = size == 0 ? std::string() : CutText(text, size - 1);
-}
-
 std::string_view CommYesNo(std::int64_t flag) {
     return flag != 0 ? "Yes" : "No";
 }
 
-void CommMergeText(std::string& to, const std::string& from, std::size_t size) {
+void CommMergeText(CommText& to, const CommText& from, std::size_t size) {
     if (!from.empty()) {
-        to = CutText(from, size - 1);
+        to = from.view().substr(0, size - 1);
     }
 }
 

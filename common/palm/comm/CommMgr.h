@@ -40,6 +40,7 @@
 #include "misc/CxList.h"
 #include "misc/CxText.h"
 #include "palm/comm/CommSource.h"
+#include "palm/comm/CommText.h"
 
 namespace tabrel {
 
@@ -96,12 +97,16 @@ class CommFieldKey {
     std::string m_text;
 };
 
-// A text into an output of size bytes: at most size - 1 characters.
-void CommPutText(std::string& out, std::string_view text, std::size_t size);
+// A text into an output (a std::string or a CommText) of size bytes: at most size - 1
+// characters.
+template <class Text>
+void CommPutText(Text& out, std::string_view text, std::size_t size) {
+    out = size == 0 ? std::string_view() : text.substr(0, size - 1);
+}
 // "Yes" for a set flag, "No" for 0.
 std::string_view CommYesNo(std::int64_t flag);
 // Copies from into to, cut to size - 1 characters, unless from is empty.
-void CommMergeText(std::string& to, const std::string& from, std::size_t size);
+void CommMergeText(CommText& to, const CommText& from, std::size_t size);
 
 template <class Derived, class Rec>
 class CommMgr {
@@ -273,7 +278,7 @@ class CommMgr {
     // the identifier names no text field.
     static bool SetText(Rec& rec, std::int32_t id, std::string_view text) {
         CommFieldRow row;
-        std::string* member = Derived::TextMember(rec, id);
+        CommText* member = Derived::TextMember(rec, id);
         if (member == nullptr || !GetFieldRow(id, row)) {
             return false;
         }
@@ -297,7 +302,7 @@ class CommMgr {
     static void MergeText(Rec& to, const Rec& from, std::int32_t id,
                           const std::optional<CommFieldSet>& carried) {
         CommFieldRow row;
-        std::string* member = Derived::TextMember(to, id);
+        CommText* member = Derived::TextMember(to, id);
         if (IsCarried(carried, id) && member != nullptr && GetFieldRow(id, row)) {
             CommMergeText(*member, *Derived::TextMember(from, id), Derived::TextSize(row));
         }

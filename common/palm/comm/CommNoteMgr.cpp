@@ -65,11 +65,11 @@ std::size_t CommNoteMgr::TextSize(const CommFieldRow& row) {
     return static_cast<std::size_t>(row.m_nNumber1);
 }
 
-std::string* CommNoteMgr::TextMember(CommNoteRec& rec, std::int32_t id) {
+CommText* CommNoteMgr::TextMember(CommNoteRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
-const std::string* CommNoteMgr::TextMember(const CommNoteRec& rec, std::int32_t id) {
+const CommText* CommNoteMgr::TextMember(const CommNoteRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 

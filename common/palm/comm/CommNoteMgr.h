@@ -31,8 +31,8 @@ class CommNoteMgr final : public CommMgr<CommNoteMgr, CommNoteRec> {
 
     static std::span<const CommFieldRow> Catalogue();
     static std::size_t TextSize(const CommFieldRow& row);
-    static std::string* TextMember(CommNoteRec& rec, std::int32_t id);
-    static const std::string* TextMember(const CommNoteRec& rec, std::int32_t id);
+    static CommText* TextMember(CommNoteRec& rec, std::int32_t id);
+    static const CommText* TextMember(const CommNoteRec& rec, std::int32_t id);
     static bool AppendFieldKey(const CommNoteRec& rec, std::int32_t id, CommFieldKey& key);
     static void MergeFields(CommNoteRec& to, const CommNoteRec& from,
                             const std::optional<CommFieldSet>& carried);

@@ -5,9 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "palm/comm/CommSource.h"
+#include "palm/comm/CommText.h"
 
 namespace tabrel {
 
@@ -36,15 +36,15 @@ struct CommNoteRec {
 
     std::int32_t m_nColor = 0;             // 0
     std::int32_t m_bPrivate = 0;           // 1
-    std::string m_szSubject;               // 2 (256)
-    std::string m_szNote;                  // 3 (20480)
-    std::string m_szCategory;              // 4 (256)
+    CommText m_szSubject;                  // 2 (256)
+    CommText m_szNote;                     // 3 (20480)
+    CommText m_szCategory;                 // 4 (256)
     double m_dCreationTime = 0.0;          // 5, a variant date (days since 30 December 1899)
     double m_dLastModificationTime = 0.0;  // 6, as the creation time
     // 7 Source, 8 Status and 9 ID(Integer) are the source part's type, status and
     // identifier.
     CommSource m_source;
-    std::string m_szId;  // 10 ID(String) (32)
+    CommText m_szId;  // 10 ID(String) (32)
 };
 
 }  // namespace tabrel

@@ -75,11 +75,11 @@ std::size_t CommTaskMgr::TextSize(const CommFieldRow& row) {
     return static_cast<std::size_t>(row.m_nNumber1);
 }
 
-std::string* CommTaskMgr::TextMember(CommTaskRec& rec, std::int32_t id) {
+CommText* CommTaskMgr::TextMember(CommTaskRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
-const std::string* CommTaskMgr::TextMember(const CommTaskRec& rec, std::int32_t id) {
+const CommText* CommTaskMgr::TextMember(const CommTaskRec& rec, std::int32_t id) {
     return TextMemberOf(rec, id);
 }
 
@@ -123,7 +123,7 @@ void CommTaskMgr::MergeFields(CommTaskRec& to, const CommTaskRec& from,
 
 bool CommTaskMgr::FieldText(const CommTaskRec& rec, const CommFieldRow& row, std::string& text,
                             std::size_t size) {
-    if (const std::string* member = TextMember(rec, row.m_nId)) {
+    if (const CommText* member = TextMember(rec, row.m_nId)) {
         CommPutText(text, *member, size);
         return true;
     }

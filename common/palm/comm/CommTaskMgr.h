@@ -31,8 +31,8 @@ class CommTaskMgr final : public CommMgr<CommTaskMgr, CommTaskRec> {
 
     static std::span<const CommFieldRow> Catalogue();
     static std::size_t TextSize(const CommFieldRow& row);
-    static std::string* TextMember(CommTaskRec& rec, std::int32_t id);
-    static const std::string* TextMember(const CommTaskRec& rec, std::int32_t id);
+    static CommText* TextMember(CommTaskRec& rec, std::int32_t id);
+    static const CommText* TextMember(const CommTaskRec& rec, std::int32_t id);
     static bool AppendFieldKey(const CommTaskRec& rec, std::int32_t id, CommFieldKey& key);
     static void MergeFields(CommTaskRec& to, const CommTaskRec& from,
                             const std::optional<CommFieldSet>& carried);

@@ -5,10 +5,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "palm/comm/CommRepeat.h"
 #include "palm/comm/CommSource.h"
+#include "palm/comm/CommText.h"
 
 namespace tabrel {
 
@@ -38,9 +38,9 @@ struct CommTaskRec {
     static constexpr std::size_t kNoteSize = 8192;
     static constexpr std::size_t kCategorySize = 256;
 
-    std::string m_szSubject;        // 0 (256)
-    std::string m_szNote;           // 1 (8192)
-    std::string m_szCategory;       // 7 (256)
+    CommText m_szSubject;           // 0 (256)
+    CommText m_szNote;              // 1 (8192)
+    CommText m_szCategory;          // 7 (256)
     std::int32_t m_nPriority = 0;   // 2: kCommPriorityHigh, kCommPriorityLow, else Normal
     std::uint8_t m_bCompleted = 0;  // 3
     std::int32_t m_tDueDate = 0;    // 4, seconds since 1 January 1970, local time

@@ -7,6 +7,8 @@
 #include <tuple>
 #include <type_traits>
 
+#include "misc/CxText.h"
+
 namespace tabrel {
 
 namespace {
@@ -609,13 +611,6 @@ void PhonesFromCommon(Slots slots, const std::array<std::string, kLabelCount>& v
 }
 
 // --- Small conversions ---------------------------------------------------------------------
-
-// Copies a text unless it is empty, cut to maxChars characters.
-void PutText(std::string& to, const std::string& from, std::size_t maxChars) {
-    if (!from.empty()) {
-        to = CutText(from, maxChars);
-    }
-}
 
 // A stored flag as its CSV number.
 std::string FlagNumber(std::uint32_t flag) {

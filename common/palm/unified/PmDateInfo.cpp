@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "misc/CxText.h"
 #include "palm/dat/PmTime.h"
 #include "palm/db6x/PmRepeatRuleText.h"
 
@@ -189,13 +190,6 @@ struct EventSlots {
     Number& alarmUnit;
     PmRepeatEvent& repeat;
 };
-
-// Copies a text unless it is empty, cut to maxChars characters.
-void PutText(std::string& to, const std::string& from, std::size_t maxChars) {
-    if (!from.empty()) {
-        to = CutText(from, maxChars);
-    }
-}
 
 // A Palm time value from calendar fields; fields that name no time value leave it as it is.
 template <class Time>

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "misc/CxText.h"
+
 namespace tabrel {
 
 namespace {
@@ -40,13 +42,6 @@ constexpr PmTextRule MemoRule(std::int32_t id) {
 constexpr std::array<PmTextRule, 1> kClassicRules = {MemoRule(kClassicMemoId)};
 constexpr std::array<PmTextRule, 1> kExRules = {MemoRule(kExMemoId)};
 constexpr std::array<PmTextRule, 1> kEx2Rules = {MemoRule(kEx2MemoId)};
-
-// Copies a text unless it is empty, cut to maxChars characters.
-void PutText(std::string& to, const std::string& from, std::size_t maxChars) {
-    if (!from.empty()) {
-        to = CutText(from, maxChars);
-    }
-}
 
 }  // namespace
 

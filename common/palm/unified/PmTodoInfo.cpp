@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "misc/CxText.h"
 #include "palm/dat/PmTime.h"
 
 namespace tabrel {
@@ -115,13 +116,6 @@ struct TaskMembers<PmTodoEx2Record> {
     static constexpr std::size_t descriptionMax = PmTodoInfo::kDescriptionMax;
     static constexpr const TaskRowIds& ids = kEx2Ids;
 };
-
-// Copies a text unless it is empty, cut to maxChars characters.
-void PutText(std::string& to, const std::string& from, std::size_t maxChars) {
-    if (!from.empty()) {
-        to = CutText(from, maxChars);
-    }
-}
 
 // A Palm member set from a common value (flags, numbers, time values).
 template <class Member, class Value>
