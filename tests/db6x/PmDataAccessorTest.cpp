@@ -6,6 +6,7 @@
 
 #include "misc/CxCodePage.h"
 #include "palm/db6x/PmDataAccessor.h"
+#include "palm/db6x/engine/DbPackedRow.h"
 #include "palm/db6x/engine/DbValue.h"
 
 namespace tabrel {
@@ -45,6 +46,26 @@ TEST(DbValue, PrefixAndUtf8KeepSurrogatePairsWhole) {
     EXPECT_EQ(Utf16Prefix(u"a\U0001F600", 3), u"a\U0001F600");
     EXPECT_EQ(Utf16ToUtf8(u"\u00E9\U0001F600"), "\xC3\xA9\xF0\x9F\x98\x80");
     EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xD800)) + u"x"), "\xEF\xBF\xBDx");
+}
+
+// A packed row gives back every value as it was: kind, number, NULL or not, and texts with
+// zero units and surrogates.
+TEST(DbValue, PackedRowsUnpackAsTheyWere) {
+    const DbRow row = {DbValue(),
+                       DbValue::Null(),
+                       DbValue::Integer(-2147483647 - 1),
+                       DbValue::Int16(-2),
+                       DbValue::Int8(-3),
+                       DbValue::Boolean(-1),
+                       DbValue::Text(u""),
+                       DbValue::Text(std::u16string(u"a\0b\U0001F600", 5)),
+                       DbValue::Text(std::u16string(40000, u'x'))};
+    const DbRow back = DbPackedRow(row).Unpack();
+    ASSERT_EQ(back.size(), row.size());
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        EXPECT_TRUE(back[i] == row[i] && back[i].IsNull() == row[i].IsNull()) << i;
+    }
+    EXPECT_TRUE(DbPackedRow(DbRow{}).Unpack().empty());
 }
 
 TEST(PmDataAccessor, StatementTexts) {

@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "misc/CxList.h"
+#include "palm/db6x/engine/DbPackedRow.h"
 #include "palm/db6x/engine/DbValue.h"
 
 namespace tabrel {
@@ -38,8 +39,8 @@ class PmEx2DataMgr {
     // Appends a copy of a record that is not in the database yet.
     bool AddRecord(Record record) { return Append(std::move(record), std::nullopt); }
     // Appends a copy of a record read from row.
-    bool AddLoadedRecord(Record record, DbRow row) {
-        return Append(std::move(record), std::move(row));
+    bool AddLoadedRecord(Record record, const DbRow& row) {
+        return Append(std::move(record), DbPackedRow(row));
     }
 
     // Takes back the last record appended (e.g. one whose INSERT failed); false for an
@@ -74,15 +75,16 @@ class PmEx2DataMgr {
         const auto found = m_positions.find(record);
         return found != m_positions.end() ? std::optional(found->second) : std::nullopt;
     }
-    // The database row of the record at position; nullptr for a record not written yet or
+    // The database row of the record at position; nothing for a record not written yet or
     // past the end.
-    const DbRow* GetStoredRow(std::size_t position) const {
+    std::optional<DbRow> GetStoredRow(std::size_t position) const {
         const Entry* entry = EntryAt(position);
-        return entry != nullptr && entry->stored ? &*entry->stored : nullptr;
+        return entry != nullptr && entry->stored ? std::optional(entry->stored->Unpack())
+                                                 : std::nullopt;
     }
-    void SetStoredRow(std::size_t position, DbRow row) {
+    void SetStoredRow(std::size_t position, const DbRow& row) {
         if (Entry* entry = EntryAt(position)) {
-            entry->stored = std::move(row);
+            entry->stored = DbPackedRow(row);
         }
     }
 
@@ -104,10 +106,10 @@ class PmEx2DataMgr {
   private:
     struct Entry {
         Record record;
-        std::optional<DbRow> stored;
+        std::optional<DbPackedRow> stored;  // packed: a row is kept for every record
     };
 
-    bool Append(Record record, std::optional<DbRow> stored) {
+    bool Append(Record record, std::optional<DbPackedRow> stored) {
         auto entry = std::make_unique<Entry>(Entry{std::move(record), std::move(stored)});
         const Record* address = &entry->record;
         // Position first: running out of memory in either step leaves the list as it was.

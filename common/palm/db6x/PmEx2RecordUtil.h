@@ -139,7 +139,9 @@ class PmEx2RecordUtil : public PmDBEx2Util {
         }
         const std::span<const std::string_view> columns = m_info.columns;
         const std::optional<std::size_t> position = m_records.FindPosition(&record);
-        const DbRow* remembered = position ? m_records.GetStoredRow(*position) : nullptr;
+        const std::optional<DbRow> storedRow =
+            position ? m_records.GetStoredRow(*position) : std::nullopt;
+        const DbRow* remembered = storedRow ? &*storedRow : nullptr;
         std::string clause;
         DbRow row;
         bool found = false;
@@ -204,7 +206,7 @@ class PmEx2RecordUtil : public PmDBEx2Util {
             for (std::size_t i = 0; i < changes.size(); ++i) {
                 written[changes[i]] = std::move(values[i]);
             }
-            m_records.SetStoredRow(*position, std::move(written));
+            m_records.SetStoredRow(*position, written);
         }
         return true;
     }
