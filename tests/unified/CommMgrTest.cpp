@@ -137,4 +137,18 @@ TEST(CommMgr, MatchAnswersAsAWalkInOrderWould) {
     EXPECT_EQ(none.m_nPosition, 6u);
 }
 
+// A common text keeps any bytes, zero bytes too, ends with a zero byte, and every copy is its
+// own; one set through CommPutText is cut to its field.
+TEST(CommMgr, TextsKeepTheirBytesAndCopiesAreTheirOwn) {
+    const std::string_view bytes("a\0b", 3);
+    CommText text(bytes);
+    const CommText copy = text;
+    text = "changed";
+    EXPECT_TRUE(copy == bytes && copy.size() == 3 && copy.c_str()[3] == '\0');
+    text = std::string_view();
+    EXPECT_TRUE(text.empty() && text.c_str() == std::string_view());
+    CommPutText(text, "abcdef", 4);
+    EXPECT_EQ(text, "abc");
+}
+
 }  // namespace tabrel

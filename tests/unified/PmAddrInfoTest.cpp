@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "InfoTestSupport.h"
@@ -341,6 +342,19 @@ TEST(PmAddrInfo, ImportedCategoryIsFoundOrCreated) {
         EXPECT_EQ(travel.categoryName, "Travel");
         EXPECT_EQ(TextOf(contacts, 3, "Category"), "Travel");
     }
+}
+
+// A common record's clone of its item shares the item's record until the item changes it,
+// and then keeps the record as it was.
+TEST(PmAddrInfo, AnItemsCloneKeepsItsRecordAsItWas) {
+    PmAddrInfo::Item item(PM_DATA_CLASSIC);
+    item.Classic()->m_szLastName = "Before";
+    const std::unique_ptr<CommSourceData> clone = item.Clone();
+    const auto& copy = dynamic_cast<const PmAddrInfo::Item&>(*clone);
+    EXPECT_EQ(copy.Classic(), std::as_const(item).Classic());
+    item.Classic()->m_szLastName = "After";
+    EXPECT_EQ(copy.Classic()->m_szLastName, "Before");
+    EXPECT_EQ(std::as_const(item).Classic()->m_szLastName, "After");
 }
 
 }  // namespace tabrel

@@ -5,7 +5,8 @@
 //
 // The item is also the source data of its common record (CommSource): the store keeps a
 // clone of the item beside every common record, so that a common record leads back to the
-// Palm Desktop record's own fields.
+// Palm Desktop record's own fields. The clone shares the item's record until either is
+// changed.
 
 #include <cstddef>
 #include <memory>
@@ -17,35 +18,32 @@
 
 namespace tabrel {
 
-// A record on the heap that copies with its holder: an item then takes the room of its own
-// generation's record, not of the largest (a 6.x contact is three times a classic one).
+// A record on the heap: an item then takes the room of its own generation's record, not of
+// the largest (a 6.x contact is three times a classic one). Copies share the record until
+// one of them is changed (Mutable), so the clone a common record keeps of its item costs
+// nothing while neither changes.
 template <class Record>
 class PmBoxedRecord {
   public:
     explicit PmBoxedRecord(Record record = Record{})
-        : m_pRecord(std::make_unique<Record>(std::move(record))) {}
-    PmBoxedRecord(const PmBoxedRecord& other)
-        : m_pRecord(other.m_pRecord ? std::make_unique<Record>(*other.m_pRecord) : nullptr) {}
-    PmBoxedRecord& operator=(const PmBoxedRecord& other) {
-        if (m_pRecord && other.m_pRecord) {
-            *m_pRecord = *other.m_pRecord;
-        } else {
-            *this = PmBoxedRecord(other);
-        }
-        return *this;
-    }
-    PmBoxedRecord(PmBoxedRecord&&) noexcept = default;
-    PmBoxedRecord& operator=(PmBoxedRecord&&) noexcept = default;
-    ~PmBoxedRecord() = default;
+        : m_pRecord(std::make_shared<Record>(std::move(record))) {}
 
-    Record* Get() const { return m_pRecord.get(); }
+    const Record* Get() const { return m_pRecord.get(); }
+    // The record to change: a copy of its own first when another box shares it. Any
+    // pointer taken earlier may then be stale.
+    Record* Mutable() {
+        if (m_pRecord && m_pRecord.use_count() > 1) {
+            m_pRecord = std::make_shared<Record>(*m_pRecord);
+        }
+        return m_pRecord.get();
+    }
     bool operator==(const PmBoxedRecord& other) const {
         return m_pRecord && other.m_pRecord ? *m_pRecord == *other.m_pRecord
                                             : m_pRecord == other.m_pRecord;
     }
 
   private:
-    std::unique_ptr<Record> m_pRecord;  // never null but in a moved-from box
+    std::shared_ptr<Record> m_pRecord;  // never null but in a moved-from box
 };
 
 template <class CommRec, class ClassicRecord, class ExRecord, class Ex2Record>
@@ -89,20 +87,22 @@ struct PmRecItem final : CommSourceData {
         return copy;
     }
 
-    // The record of one generation; nullptr when the item holds another.
+    // The record of one generation; nullptr when the item holds another. The non-const
+    // form is for changing it: the record stops being shared with the item's clones.
     template <class R>
-    R* Get() const {
+    const R* Get() const {
         const auto* box = std::get_if<PmBoxedRecord<R>>(&m_record);
         return box != nullptr ? box->Get() : nullptr;
+    }
+    template <class R>
+    R* Get() {
+        auto* box = std::get_if<PmBoxedRecord<R>>(&m_record);
+        return box != nullptr ? box->Mutable() : nullptr;
     }
     // Makes the item hold record, of whichever generation.
     template <class R>
     void Set(R record) {
-        if (R* held = Get<R>()) {
-            *held = std::move(record);
-        } else {
-            m_record = PmBoxedRecord<R>(std::move(record));
-        }
+        m_record = PmBoxedRecord<R>(std::move(record));
     }
 
     ClassicRecord* Classic() { return Get<ClassicRecord>(); }
