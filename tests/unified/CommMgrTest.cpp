@@ -145,7 +145,7 @@ TEST(CommMgr, TextsKeepTheirBytesAndCopiesAreTheirOwn) {
     const CommText copy = text;
     text = "changed";
     EXPECT_TRUE(copy == bytes && copy.size() == 3 && copy.c_str()[3] == '\0');
-    text = std::string_view();
+    text = {};
     EXPECT_TRUE(text.empty() && text.c_str() == std::string_view());
     CommPutText(text, "abcdef", 4);
     EXPECT_EQ(text, "abc");

@@ -20,7 +20,8 @@ class CommText {
     CommText() = default;
     CommText(std::string_view text) { Assign(text); }  // NOLINT: a text is a text
     CommText(const std::string& text) : CommText(std::string_view(text)) {}
-    CommText(const char* text) : CommText(std::string_view(text)) {}
+    // A null pointer is the empty text (so that `text = {}` empties it, as for a std::string).
+    CommText(const char* text) : CommText(text != nullptr ? std::string_view(text) : "") {}
     CommText(const CommText& other) : CommText(other.view()) {}
     CommText(CommText&&) noexcept = default;
     ~CommText() = default;
@@ -37,7 +38,7 @@ class CommText {
         return *this;
     }
     CommText& operator=(const std::string& text) { return *this = std::string_view(text); }
-    CommText& operator=(const char* text) { return *this = std::string_view(text); }
+    CommText& operator=(const char* text) { return *this = CommText(text); }
 
     std::string_view view() const noexcept {
         return m_pBlock ? std::string_view(Text(), Size()) : std::string_view();
